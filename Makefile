@@ -10,8 +10,10 @@ HOST_SOURCES = $(filter-out $(FIRMWARE_SOURCES),$(call sources,sim tests))
 
 # $(call build,TREE,TARGET). Progress goes to standard error, to keep it out of `make run | ...`.
 build = cmake --build build/$(1) --target $(2) >&2
-# $(call tidy,FOLDER_WITH_COMPILER_FLAGS,SOURCES)
-tidy = printf '%s\n' $(filter %.cpp,$(2)) | xargs -P $(JOBS) -n 1 clang-tidy --quiet -p $(1)
+# $(call tidy,FOLDER_WITH_COMPILER_FLAGS,SOURCES). The extra argument drops the count of warnings
+# that were hidden in system headers.
+tidy = printf '%s\n' $(filter %.cpp,$(2)) | \
+  xargs -P $(JOBS) -n 1 clang-tidy --quiet --extra-arg=-fno-caret-diagnostics -p $(1)
 
 .PHONY: firmware run test bench lint format clean packages
 .NOTPARALLEL:

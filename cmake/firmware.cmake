@@ -45,10 +45,11 @@ function(add_object_module name source)
   add_custom_target(${name}_module ALL DEPENDS ${module})
 endfunction()
 
-# clang-tidy knows neither GCC's options nor its headers, so it gets flags of its own. It cannot
+# clang-tidy lacks GCC's options, attributes and headers, so it gets flags of its own. It cannot
 # work out a sine or a power at compile time either, and the tables' values are nothing to it.
 set(lint_flags --target=arm-none-eabi ${CPU_FLAGS} -std=gnu++${CMAKE_CXX_STANDARD}
-  -I${PROJECT_SOURCE_DIR} "-D__builtin_sin(x)=(0*(x))" "-D__builtin_pow(x,y)=(0*(y))")
+  -I${PROJECT_SOURCE_DIR} -Wno-unknown-attributes
+  "-D__builtin_sin(x)=(0*(x))" "-D__builtin_pow(x,y)=(0*(y))")
 foreach(folder IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
   list(APPEND lint_flags -isystem${folder})
 endforeach()

@@ -82,7 +82,11 @@ std::vector<Complex> fft(const std::vector<Complex>& points) {
 float newtonRoot(int number) {
   if (number == 1) return 1;
   auto s = static_cast<float>(number >> 1);
-  for (float t = 0; s != t; s = (static_cast<float>(number) / t + t) / 2) t = s;
+  float t = 0;
+  while (s != t) {
+    t = s;
+    s = (static_cast<float>(number) / t + t) / 2;
+  }
   return s;
 }
 
