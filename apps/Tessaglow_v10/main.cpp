@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "apps/common/block.h"
+#include "apps/common/outputs.h"
 #include "apps/common/samples.h"
 #include "apps/common/sampling.h"
 #include "apps/common/spectrum.h"
 #include "drivers/LEDstrip.h"
-#include "drivers/UART.h"
 #include "drivers/UART_text.h"
 #include "dsp/math_fun.h"
 
@@ -35,8 +35,7 @@ static void sumAndPrintBands() {
 }
 
 int main() {
-  UART_Init(kConsoleBaudRate);
-  LEDstripInit();
+  setUpOutputs();
   startTimedSampling(kCountLoad8kHz, adc0::SR_500KSPS);
   unmaskInterrupts();
   samplesRead = 0;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "apps/common/block.h"
+#include "apps/common/outputs.h"
 #include "apps/common/samples.h"
 #include "apps/common/sampling.h"
 #include "apps/common/spectrum.h"
@@ -25,8 +26,7 @@ volatile int8_t A[kColumns] = {0, 1, 2, 3, 4, 5, 6, 7};
 void ADC0_SS3_ISR() { appendSample(q, kBlockSize, coarseSample(takeConversion())); }
 
 int main() {
-  UART_Init(kConsoleBaudRate);
-  LEDstripInit();
+  setUpOutputs();
   startTimedSampling(kCountLoad8kHz, adc0::SR_500KSPS);
   unmaskInterrupts();
   samplesRead = 0;

@@ -4,6 +4,7 @@
 // hence `flatten`, and the arrays' fixed alignment.
 
 #include "apps/common/block.h"
+#include "apps/common/outputs.h"
 #include "apps/common/samples.h"
 #include "apps/common/sampling.h"
 #include "apps/common/spectrum.h"
@@ -27,8 +28,7 @@ alignas(4) volatile int8_t A[kColumns] = {0, 1, 2, 3, 4, 5, 6, 7};
 }
 
 [[gnu::flatten]] int main() {
-  UART_Init(kConsoleBaudRate);
-  LEDstripInit();
+  setUpOutputs();
   startTimedSampling(kCountLoad8kHz, adc0::SR_500KSPS);
   unmaskInterrupts();
   samplesRead = 0;

@@ -5,8 +5,8 @@
 #include "apps/Tessaglow_v3/fix_fft.h"
 #include "apps/Tessaglow_v3/square_root.h"
 #include "apps/common/block.h"
-#include "apps/common/greeting.h"
 #include "apps/common/level.h"
+#include "apps/common/outputs.h"
 #include "apps/common/samples.h"
 #include "apps/common/sampling.h"
 #include "drivers/LEDstrip.h"
@@ -50,8 +50,7 @@ static void replaceBinsWithMagnitudes() {
 }
 
 int main() {
-  startConsoleWithGreeting();
-  LEDstripInit();
+  setUpOutputsAndGreet();
   maskInterrupts();
   startTimedSampling(kCountLoad16kHz);
   stopSequencer();  // before its first trigger, so that sampling begins paused

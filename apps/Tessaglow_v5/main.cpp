@@ -1,6 +1,7 @@
 // Tessaglow_v5: bins 0 to 7 of a 16-point spectrum, sampled by polling at about 2.8 kHz.
 
 #include "apps/common/block.h"
+#include "apps/common/outputs.h"
 #include "apps/common/samples.h"
 #include "apps/common/sampling.h"
 #include "apps/common/spectrum.h"
@@ -23,8 +24,7 @@ static void takeSample() { appendSample(q, kBlockSize, fineSample(takeConversion
 void ADC0_SS3_ISR() { takeSample(); }
 
 int main() {
-  UART_Init(kConsoleBaudRate);
-  LEDstripInit();
+  setUpOutputs();
   setUpPolledSampling();
   maskInterrupts();
   samplesRead = 0;

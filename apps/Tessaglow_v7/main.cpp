@@ -1,6 +1,7 @@
 // Tessaglow_v7: bins 0 to 7 of a 16-point spectrum sampled at 16 Hz, all of it on the console.
 
 #include "apps/common/block.h"
+#include "apps/common/outputs.h"
 #include "apps/common/samples.h"
 #include "apps/common/sampling.h"
 #include "apps/common/spectrum.h"
@@ -19,8 +20,7 @@ volatile int8_t A[kColumns] = {0, 1, 2, 3, 4, 5, 6, 7};
 void ADC0_SS3_ISR() { appendSample(q, kBlockSize, fineSample(takeConversion())); }
 
 int main() {
-  UART_Init(kConsoleBaudRate);
-  LEDstripInit();
+  setUpOutputs();
   startTimedSampling(kCountLoad16Hz, adc0::SR_1MSPS);
   samplesRead = 0;
 

@@ -1,11 +1,11 @@
 // Tessaglow_v8: the sizes of the first eight raw samples of each block. No transform, no text.
 
 #include "apps/common/block.h"
+#include "apps/common/outputs.h"
 #include "apps/common/samples.h"
 #include "apps/common/sampling.h"
 #include "apps/common/spectrum.h"
 #include "drivers/LEDstrip.h"
-#include "drivers/UART.h"
 #include "dsp/math_fun.h"
 
 constexpr int kBlockSize = 16;
@@ -17,8 +17,7 @@ volatile int8_t A[kColumns] = {0, 1, 2, 3, 4, 5, 6, 7};
 void ADC0_SS3_ISR() { appendSample(q, kBlockSize, fineSample(takeConversion())); }
 
 int main() {
-  UART_Init(kConsoleBaudRate);
-  LEDstripInit();
+  setUpOutputs();
   startTimedSampling(kCountLoad8kHz, adc0::SR_1MSPS);
   samplesRead = 0;
 

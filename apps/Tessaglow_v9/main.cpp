@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "apps/common/block.h"
+#include "apps/common/outputs.h"
 #include "apps/common/samples.h"
 #include "apps/common/sampling.h"
 #include "apps/common/spectrum.h"
@@ -23,8 +24,7 @@ volatile int8_t A[kColumns] = {0, 1, 2, 3, 4, 5, 6, 7};
 void ADC0_SS3_ISR() { appendSample(q, kBlockSize, fineSample(takeConversion())); }
 
 int main() {
-  UART_Init(kConsoleBaudRate);
-  LEDstripInit();
+  setUpOutputs();
   startTimedSampling(kCountLoad8kHz, adc0::SR_500KSPS);
   samplesRead = 0;
 

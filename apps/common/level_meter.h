@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "apps/common/block.h"
-#include "apps/common/greeting.h"
 #include "apps/common/level.h"
+#include "apps/common/outputs.h"
 #include "apps/common/sampling.h"
 #include "drivers/LEDstrip.h"
 
@@ -30,8 +30,7 @@ template <int kBlockSize>
   static_assert(kBlockSize % kColumns == 0);
   constexpr int kAvgSize = kBlockSize / kColumns;
 
-  startConsoleWithGreeting();
-  LEDstripInit();
+  setUpOutputsAndGreet();
   startTimedSampling(countLoad);
   unmaskInterrupts();
 
