@@ -14,7 +14,7 @@ namespace {
 constexpr int kLog2Period = 8;
 constexpr int kPeriod = 1 << kLog2Period;  // of the sine table, and so the largest transform
 
-// The direction and scaling of a transform, and the factor of one group of butterflies.
+// The factor wr + i wi of one group of butterflies.
 struct Twiddle {
   int8_t wr;
   int8_t wi;
@@ -65,8 +65,8 @@ void exchangeBetweenHalves(int8_t f[], int half) {
 
 }  // namespace
 
-alignas(4) constinit decltype(Sinewave) Sinewave = [] {
-  std::remove_const_t<decltype(Sinewave)> table{};
+alignas(4) constinit const SineTable Sinewave = [] {
+  SineTable table{};
   for (size_t k = 0; k < table.size(); ++k) {
     const double exact = 128 * __builtin_sin(2 * std::numbers::pi * k / kPeriod);
     table[k] = static_cast<int8_t>(std::min(exact, double{INT8_MAX}));

@@ -7,10 +7,12 @@
 #include <array>
 #include <cstdint>
 
+// Three quarters of a sine of 256 points, so that the cosine of point k is at k + 64.
+using SineTable = std::array<int8_t, 192>;
+
 extern "C" {
 
-// Three quarters of a sine of 256 points, so that the cosine of point k is at k + 64.
-extern const std::array<int8_t, 192> Sinewave;
+extern const SineTable Sinewave;
 
 // The product, with an exact half rounded up.
 int8_t FIX_MPY(int8_t a, int8_t b);
