@@ -2,13 +2,10 @@
 
 #include "sim/image.h"
 
-#include <fcntl.h>
 #include <gelf.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 
 #include "sim/input_file.h"
@@ -31,8 +28,7 @@ constexpr const char* kTruncated = "the ELF file is truncated or damaged";
 using ElfHandle = std::unique_ptr<Elf, decltype(&elf_end)>;
 
 ElfHandle openElf(const std::filesystem::path& path) {
-  const int descriptor = open(path.c_str(), O_RDONLY);
-  require(descriptor >= 0, std::strerror(errno));
+  const int descriptor = openInputFile(path);
   elf_version(EV_CURRENT);
   ElfHandle elf(elf_begin(descriptor, ELF_C_READ_MMAP, nullptr), elf_end);
   elf_cntl(elf.get(), ELF_C_FDREAD);
@@ -55,7 +51,6 @@ void checkHeader(Elf* elf, size_t fileSize) {
 }  // namespace
 
 Image::Image(const std::filesystem::path& path) try {
-  requireRegularFile(path);
   const ElfHandle elf = openElf(path);
   size_t size = 0;
   const char* const bytes = elf_rawfile(elf.get(), &size);

@@ -2,6 +2,9 @@
 
 #include "sim/signal.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -27,7 +30,27 @@ float monoFrame(std::span<const float> channels) {
   return std::isnan(mean) ? 0 : static_cast<float>(std::clamp(mean, -1.0, 1.0));
 }
 
-std::vector<float> readMono(SndfileHandle& file) {
+// The MP3 decoder inside libsndfile talks to standard error, about any file that looks like its
+// own.
+class MutedStandardError {
+ public:
+  MutedStandardError() : saved_(dup(STDERR_FILENO)) {
+    const int nowhere = open("/dev/null", O_WRONLY);
+    dup2(nowhere, STDERR_FILENO);
+    close(nowhere);
+  }
+  MutedStandardError(const MutedStandardError&) = delete;
+  MutedStandardError& operator=(const MutedStandardError&) = delete;
+  ~MutedStandardError() {
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
+std::vector<float> readMono(SndfileHandle& file, double framesNeeded) {
   constexpr sf_count_t kFramesPerRead = 1024;
   const auto channels = static_cast<size_t>(file.channels());
   std::vector<float> buffer(kFramesPerRead * channels);
@@ -36,6 +59,7 @@ std::vector<float> readMono(SndfileHandle& file) {
     for (size_t i = 0; i < static_cast<size_t>(frames); ++i) {
       mono.push_back(monoFrame({&buffer[i * channels], channels}));
     }
+    if (static_cast<double>(mono.size()) > framesNeeded + 1) break;
   }
   return mono;
 }
@@ -64,14 +88,15 @@ Signal noise() {
   };
 }
 
-Recording loadSoundFile(const std::filesystem::path& path) {
-  requireRegularFile(path);
-  SndfileHandle file(path.string());
-  if (file.error() != 0) throw FileError(path, std::string("not a sound file: ") + file.strError());
-  std::vector<float> frames = readMono(file);
+Recording loadSoundFile(const std::filesystem::path& path, double secondsNeeded) {
+  const MutedStandardError muted;
+  // Given a name such as x.au, libsndfile would take any bytes at all for sound without a header.
+  SndfileHandle file(openInputFile(path), /*close_desc=*/true);
+  if (file.error() != 0) throw FileError(path, "not a sound file of a known format");
+  const double rate = file.samplerate();
+  std::vector<float> frames = readMono(file, secondsNeeded * rate);
   if (frames.empty()) throw FileError(path, "the file holds no sound");
 
-  const double rate = file.samplerate();
   const double seconds = static_cast<double>(frames.size()) / rate;
   auto signal = [rate, frames = std::move(frames)](Cycles time) {
     const auto frame = [&](size_t i) -> double { return i < frames.size() ? frames[i] : 0; };

@@ -31,7 +31,8 @@ struct Recording {
   double seconds;
 };
 
-// Mixes the file to mono and interpolates between its frames. Throws if it holds no sound.
-Recording loadSoundFile(const std::filesystem::path& path);
+// Mixes the file to mono and interpolates between its frames. It is read into memory, but no
+// further than `secondsNeeded`. Throws if it holds no sound.
+Recording loadSoundFile(const std::filesystem::path& path, double secondsNeeded);
 
 }  // namespace sim

@@ -17,6 +17,7 @@ namespace sim {
 namespace {
 
 constexpr double kDefaultSeconds = 10;
+constexpr double kLongestSeconds = 1e6;
 constexpr double kToneCodes = kRestCode / 2.0;
 constexpr double kSweepTopHertz = 4094;  // the top of Tessaglow_v13's last column
 constexpr double kSweepSeconds = 5;
@@ -60,13 +61,15 @@ void declareOptions(CLI::App& app, Options& options) {
   addNumber(app, "--code", options.code, 0, kTopCode, "Input: a constant converter code")
       ->type_name("N")
       ->excludes(tone, wav);
-  addNumber(app, "--seconds", options.seconds, 0.0001, 1e6,
+  addNumber(app, "--seconds", options.seconds, 0.0001, kLongestSeconds,
             "Board time to run for (default: to the file's end, or 10)")
       ->type_name("S");
 }
 
 Recording inputFor(const Options& options) {
-  if (options.soundFile) return loadSoundFile(*options.soundFile);
+  if (options.soundFile) {
+    return loadSoundFile(*options.soundFile, options.seconds.value_or(kLongestSeconds));
+  }
   if (options.hertz) return {tone(*options.hertz, kToneCodes), kDefaultSeconds};
   if (options.code) return {constant(*options.code), kDefaultSeconds};
   return {sweep(kSweepTopHertz, kSweepSeconds, kToneCodes), kDefaultSeconds};

@@ -76,12 +76,14 @@ TEST(Runner, PlaysASoundFileToItsEnd) {
   const auto lines = redrawLines(runner({kImage, "--wav", folder / "tone.wav"}));
   EXPECT_THAT(lines, Each(EndsWith("levels 0 0 0 0 14 0 0 0")));
   EXPECT_NEAR(std::stod(lines.back()), 0.5, 0.02);
+  EXPECT_THAT(loadSoundFile(folder / "tone.wav", /*secondsNeeded=*/0.1).seconds,
+              testing::AllOf(testing::Gt(0.1), testing::Lt(0.2)));
 }
 
 TEST(SoundFile, IsInterpolatedAndKeptWithinFullScale) {
   const ScratchFolder folder;
   writeSound(folder / "slow.wav", 1, 1, {-1, 1, NAN, 1e30F});
-  const Recording recording = loadSoundFile(folder / "slow.wav");
+  const Recording recording = loadSoundFile(folder / "slow.wav", /*secondsNeeded=*/10);
 
   std::vector<int> codes;
   for (const double seconds : {0.0, 0.25, 1.0, 2.0, 3.0, 9.0}) {
@@ -120,6 +122,8 @@ TEST(Runner, GivesOneMessageForWhatItCannotRun) {
       {{patched("undefined.elf", "\xFF\xDE")}, "in main"},
       {{patched("sleeps.elf", "\x30\xBF")}, "in main"},
       {{kImage, "--wav", kImage}, "not a sound file"},
+      {{kImage, "--wav", file("text.au", std::string(5000, 'x'))}, "not a sound file"},
+      {{kImage, "--wav", file("junk.mp3", "\xFF\xFB\x90" + std::string(5000, 'x'))}, "not a sound"},
       {{kImage, "--wav", folder / "empty.wav"}, "holds no sound"},
       {{kImage, "--code", "4096"}, "not a whole number from 0 to 4095"},
       {{kImage, "--code", "1.5"}, "not a whole number"},
