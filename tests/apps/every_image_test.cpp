@@ -13,6 +13,7 @@ namespace sim {
 namespace {
 
 constexpr uint32_t kUartData = 0x4000C000;
+constexpr uint32_t kLedData = 0x400253FC;
 
 std::set<std::string> wordsOf(const std::string& text) {
   std::istringstream stream(text);
@@ -149,6 +150,30 @@ TEST_P(EveryImage, SetsTheChipUpInOrder) {
   EXPECT_THAT(*writes, ElementsAreArray(expected));
 }
 
+TEST_P(EveryImage, KeepsTheHandlerOutInItsOwnWay) {
+  const bool byAdcMask = rules.mask == Mask::kAdcMask;
+  const bool stopsSequencer = rules.sampling == Sampling::kConsecutive;
+  std::vector<Write> expected;  // from one redraw to the next: first resuming, then pausing
+  if (byAdcMask && stopsSequencer) expected.push_back({0x4003800C, 0xFF});
+  if (byAdcMask) expected.push_back({0x40038008, 8});
+  if (stopsSequencer) expected.push_back({0x40038000, 8});
+  for (size_t i = 0; i < rules.blockSize; ++i) {
+    if (rules.sampling == Sampling::kPolled) expected.push_back({0x40038028, 8});
+    expected.push_back({0x4003800C, 8});
+  }
+  if (byAdcMask) expected.push_back({0x40038008, 0});
+  if (stopsSequencer) expected.push_back({0x40038000, 0});
+
+  board.runTo("screenUpdate");
+  const auto writes = recordWrites(board);
+  board.runTo("screenUpdate");
+
+  std::erase_if(
+      *writes, [](Write write) { return write.address == kUartData || write.address == kLedData; });
+  EXPECT_THAT(*writes, ElementsAreArray(expected));
+  EXPECT_EQ(board.core().interruptsMasked(), !byAdcMask);
+}
+
 TEST_P(EveryImage, ShowsAndTellsWhatItSampled) {
   connect(unevenNoise());
   followPasses(3);
@@ -207,6 +232,7 @@ TEST_P(EveryImage, LinksItsOwnRoutinesAndNoOthers) {
   for (const std::string& name : all) {
     EXPECT_EQ(board.image().find(name).has_value(), own.contains(name)) << name;
   }
+  EXPECT_EQ(board.image().symbol(rules.buffer).size, rules.bufferBytes);
 }
 
 TEST_P(EveryImage, HasTheSameFlashContentsInItsBinFile) {

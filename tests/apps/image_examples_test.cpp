@@ -131,7 +131,13 @@ TEST(Sampling, ABlockIsConsecutiveWhereverThePassEnds) {
   }
 }
 
-TEST(Sampling, Tessaglow_v5PollsWithInterruptsMasked) {
+TEST(Sampling, Tessaglow_v3RunsItsStartUpTestWithInterruptsMasked) {
+  Board board{image("Tessaglow_v3")};
+  board.runTo("q15_spectrum_fix_fft");
+  EXPECT_TRUE(board.core().interruptsMasked());
+}
+
+TEST(Sampling, Tessaglow_v5PollsAtAbout2800Hertz) {
   Board board{image("Tessaglow_v5")};
   std::vector<Cycles> conversions;
   board.connect([&](Cycles time) {
@@ -140,7 +146,6 @@ TEST(Sampling, Tessaglow_v5PollsWithInterruptsMasked) {
   });
   board.nextRedraw();
 
-  EXPECT_TRUE(board.core().interruptsMasked());
   EXPECT_NEAR(15 / secondsIn(conversions.at(15) - conversions.at(0)), 2800, 100);
 }
 

@@ -139,6 +139,7 @@ auto levelMeter(int offset, int (*term)(int)) {
 }  // namespace
 
 const std::vector<ImageRules>& allImages() {
+  using enum Mask;
   using enum Sampling;
   const auto meter = levelMeter(1400, [](int sample) { return sample / 8; });
   const auto firstMeter = levelMeter(1560, [](int sample) { return sample / 16 + 8; });
@@ -155,18 +156,19 @@ const std::vector<ImageRules>& allImages() {
   const std::string q7 = "FIX_MPY fix_fft fix_fftr Sinewave";
 
   static const std::vector<ImageRules> kImages{
-      {"Tessaglow_v13", kConsecutive, 1953, 5, 64, "q", "", v13, bands},
-      {"Tessaglow_v12", kConsecutive, 1953, 5, 64, "q", "", v12, bands},
-      {"Tessaglow_v10", kConsecutive, 1953, 5, 128, "q", "", v10, bands},
-      {"Tessaglow_v9", kConsecutive, 1953, 5, 16, "q", "", v9, raw + "scratch"},
-      {"Tessaglow_v8", kHeldFirst, 1953, 7, 16, "q", "", v8, raw},
-      {"Tessaglow_v7", kConsecutive, 1000000, 7, 16, "q", "", v7, raw + "scratch"},
-      {"Tessaglow_v5", kPolled, 0, 0, 16, "q", "", v5, floating + "UART_show scratch"},
-      {"Tessaglow_v4", kHeldFirst, 976, 0, 1024, "Samples", hello, meter, q7},
-      {"Tessaglow_v3", kConsecutive, 976, 0, 8, "Samples", hello + selfTest, v3, q15},
-      {"Tessaglow_v2", kHeldFirst, 976, 0, 1024, "Samples", hello, meter, ""},
-      {"Tessaglow_v1", kHeldFirst, 1953, 0, 256, "Samples", hello, meter, ""},
-      {"Tessaglow", kHeldFirst, 1953, 0, 256, "Samples", hello, firstMeter, ""},
+      {"Tessaglow_v13", kConsecutive, kAdcMask, 1953, 5, 64, "q", 512, "", v13, bands},
+      {"Tessaglow_v12", kConsecutive, kAdcMask, 1953, 5, 64, "q", 512, "", v12, bands},
+      {"Tessaglow_v10", kConsecutive, kPrimask, 1953, 5, 128, "q", 1024, "", v10, bands},
+      {"Tessaglow_v9", kConsecutive, kPrimask, 1953, 5, 16, "q", 256, "", v9, raw + "scratch"},
+      {"Tessaglow_v8", kHeldFirst, kAdcMask, 1953, 7, 16, "q", 256, "", v8, raw},
+      {"Tessaglow_v7", kConsecutive, kPrimask, 1000000, 7, 16, "q", 128, "", v7, raw + "scratch"},
+      {"Tessaglow_v5", kPolled, kPrimask, 0, 0, 16, "q", 128, "", v5,
+       floating + "UART_show scratch"},
+      {"Tessaglow_v4", kHeldFirst, kPrimask, 976, 0, 1024, "Samples", 1024, hello, meter, q7},
+      {"Tessaglow_v3", kConsecutive, kPrimask, 976, 0, 8, "Samples", 16, hello + selfTest, v3, q15},
+      {"Tessaglow_v2", kHeldFirst, kPrimask, 976, 0, 1024, "Samples", 1024, hello, meter, ""},
+      {"Tessaglow_v1", kHeldFirst, kPrimask, 1953, 0, 256, "Samples", 256, hello, meter, ""},
+      {"Tessaglow", kHeldFirst, kPrimask, 1953, 0, 256, "Samples", 256, hello, firstMeter, ""},
   };
   return kImages;
 }

@@ -22,13 +22,17 @@ enum class Sampling {
   kPolled,
 };
 
+enum class Mask { kAdcMask, kPrimask };
+
 struct ImageRules {
   std::string name;
   Sampling sampling;
+  Mask mask;                // what keeps the handler out during a pass
   uint32_t countLoad;       // 0 without a timer
   uint32_t converterSpeed;  // 0 if none is written
   size_t blockSize;
-  std::string buffer;    // the name of the sample block
+  std::string buffer;  // the name of the sample block
+  size_t bufferBytes;
   std::string greeting;  // all that is sent before the first pass
   std::function<Pass(const std::vector<int>& codes)> pass;
   // What it links beyond the start-up code and the drivers, with spaces between.
