@@ -11,7 +11,9 @@ add_compile_options(
   # Finite data needs no test for NaN after each complex product.
   -fcx-limited-range
   # Our sqrt takes an int.
-  -fno-builtin-sqrt)
+  -fno-builtin-sqrt
+  # The assembly files' constants stay out of the symbol table.
+  -Wa,--strip-local-absolute)
 
 # Only the headers of libstdc++ are used, so the C driver links.
 set(CMAKE_CXX_LINK_EXECUTABLE

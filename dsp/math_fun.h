@@ -12,7 +12,7 @@ extern "C" {
 // kLargestTransform.
 void fft(volatile Complex* v, int n, volatile Complex* tmp);
 
-// a to the power n, by n multiplications; 1 for n <= 0.
+// a to the power n, by n multiplications; 1 for n <= 0. One that overflows may come out as NaN.
 Complex power(Complex a, int n);
 
 // The integer part of log2 n; 0 for n <= 1.
