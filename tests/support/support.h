@@ -18,7 +18,6 @@
 namespace sim {
 
 using namespace std::string_literals;
-using testing::Contains;
 using testing::Each;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
