@@ -18,7 +18,7 @@ void Arguments::add(double value) {
 
 void Arguments::addArray(std::span<std::byte> bytes) {
   const uint32_t top = arrays_.empty() ? kSram.end() : arrays_.back().address;
-  arrays_.push_back({(top - static_cast<uint32_t>(bytes.size())) & ~7U, bytes});
+  arrays_.push_back({alignedTo8(top - static_cast<uint32_t>(bytes.size())), bytes});
   add(arrays_.back().address);
 }
 
@@ -34,7 +34,7 @@ uint32_t Arguments::load(Engine& engine, uint32_t stackPointer) const {
   for (const uint32_t word : words.first(inRegisters)) engine.set(next++, word);
 
   const auto stacked = std::as_bytes(words.subspan(inRegisters));
-  stackPointer = (stackPointer - static_cast<uint32_t>(stacked.size())) & ~7U;
+  stackPointer = alignedTo8(stackPointer - static_cast<uint32_t>(stacked.size()));
   engine.write(stackPointer, stacked);
   return stackPointer;
 }

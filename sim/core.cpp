@@ -25,8 +25,6 @@ constexpr uint32_t kFloatingPointFrameBytes = 104;
 
 constexpr uint32_t kThumbBit = 1;
 
-constexpr uint32_t alignedTo8(uint32_t address) { return address & ~7U; }
-
 }  // namespace
 
 Core::Core(const Image& image, Clock& clock, Bus& bus, SystemSpace& system)
@@ -85,7 +83,7 @@ void Core::execute() {
 
 Result Core::call(uint32_t routine, const Arguments& arguments, Cycles deadline) {
   suspend(/*forInterrupt=*/false);
-  engine_.set(UC_ARM_REG_SP, arguments.load(engine_, alignedTo8(stackPointer())));
+  engine_.set(UC_ARM_REG_SP, arguments.load(engine_, stackPointer()));
   engine_.set(UC_ARM_REG_LR, Engine::kReturnAddress | kThumbBit);
   pc_ = routine;
 

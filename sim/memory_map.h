@@ -20,4 +20,7 @@ constexpr Region kSram{0x20000000, 32 * 1024};
 constexpr Region kPeripherals{0x40000000, 0x100000};
 constexpr Region kSystemSpace{0xE000E000, 0x1000};
 
+// Rounds down to the alignment that the stack and the widest types need.
+constexpr uint32_t alignedTo8(uint32_t address) { return address & ~7U; }
+
 }  // namespace sim

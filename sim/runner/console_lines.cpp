@@ -33,16 +33,14 @@ std::string escaped(char byte) {
 std::vector<std::string> ConsoleLines::add(std::string_view bytes) {
   std::vector<std::string> lines;
   for (const char byte : bytes) {
-    if (hasLineFeed_ && isPrintable(byte)) lines.push_back(takeOpenLine());
+    if (hasLineFeed_ && isPrintable(byte)) {
+      lines.push_back(std::exchange(line_, {}));
+      hasLineFeed_ = false;
+    }
     line_ += escaped(byte);
     if (byte == '\n') hasLineFeed_ = true;
   }
   return lines;
-}
-
-std::string ConsoleLines::takeOpenLine() {
-  hasLineFeed_ = false;
-  return std::exchange(line_, {});
 }
 
 }  // namespace sim

@@ -15,7 +15,6 @@ class ConsoleLines {
   std::vector<std::string> add(std::string_view bytes);
 
   const std::string& openLine() const { return line_; }
-  std::string takeOpenLine();
 
  private:
   std::string line_;

@@ -13,7 +13,6 @@ namespace sim {
 namespace {
 
 constexpr uint32_t kUartData = 0x4000C000;
-constexpr uint32_t kLedData = 0x400253FC;
 
 std::set<std::string> wordsOf(const std::string& text) {
   std::istringstream stream(text);
@@ -168,8 +167,9 @@ TEST_P(EveryImage, KeepsTheHandlerOutInItsOwnWay) {
   const auto writes = recordWrites(board);
   board.runTo("screenUpdate");
 
-  std::erase_if(
-      *writes, [](Write write) { return write.address == kUartData || write.address == kLedData; });
+  std::erase_if(*writes, [](Write write) {
+    return write.address == kUartData || write.address == kPortFData;
+  });
   EXPECT_THAT(*writes, ElementsAreArray(expected));
   EXPECT_EQ(board.core().interruptsMasked(), !byAdcMask);
 }

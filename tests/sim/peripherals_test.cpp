@@ -5,8 +5,6 @@
 namespace sim {
 namespace {
 
-constexpr uint32_t kPortFData = 0x400253FC;
-
 // Each write list below is a whole set-up; a test leaves one of them out.
 class Peripherals : public testing::Test {
  protected:

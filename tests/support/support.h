@@ -39,6 +39,9 @@ struct BootedBoard : Board {
   std::string drainConsole();
 };
 
+// The register that the LED bits are written to.
+constexpr uint32_t kPortFData = 0x400253FC;
+
 struct Write {
   uint32_t address;
   uint32_t value;
